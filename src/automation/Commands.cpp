@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "Application.h"
+#include "ArchiveCommands.h"
 #include "ExportCommands.h"
 #include "Headless.h"
 #include "HeadlessStart.h"
@@ -156,6 +157,29 @@ const std::vector<Command> kCommands{
          QTextStream out(stdout);
          return runSummaryCommand(arguments, out);
      }},
+    {{"--archive",
+      {"add|list|crane", "FILE|DIR|RECORDER_NUMBER"},
+      1,
+      {{"--archive-db", "DB",
+        "the archive: postgresql://USER[:PASSWORD]@HOST[:PORT]/DB for a server, else an "
+        "SQLite file ($XDG_DATA_HOME/zurval/archive.sqlite when left out); may also stand "
+        "before --archive"},
+       {"--csv", "OUT.csv", "list and crane: write CSV into OUT.csv instead of JSON on stdout"},
+       kCsvStyleOption},
+      true},
+     "",
+     {"--archive add FILE|DIR...", "list [--csv OUT.csv [--csv-style comma|point]]",
+      "crane RECORDER_NUMBER [--csv OUT.csv [--csv-style comma|point]]", "[--archive-db DB]"},
+     "the fleet archive. add: store each intact recording and every *.vrl under each DIR "
+     "once, and print {\"added\": N, \"known\": N, \"refused\": [{\"path\": ..., "
+     "\"reason\": ...}]} (exit code 2 when one was refused); list: one row per crane and "
+     "recorder with its newest reading, the new overloads above 125 % and the forecast of its "
+     "expert examination; crane: the readings of one recorder",
+     AppKind::Core,
+     [](const CommandArguments& arguments) {
+         QTextStream out(stdout);
+         return runArchiveCommand(arguments, out);
+     }},
     {{"--help", {}, 0, {}}, "-h", {"--help"}, "print this text", AppKind::None, printHelp},
     {{"--version", {}, 0, {}},
      "-V",
@@ -170,9 +194,10 @@ const QString kNotes[] = {
     "CSV files are UTF-8 with a byte-order mark, in the same form whatever the locale; bit words "
     "are written in groups of four (0000 0010 1010 0011) so that spreadsheets keep them as "
     "texts.",
-    "Exit codes: 0 done; 1 the output could not be written (the PDF, the CSV, the picture, or "
-    "no recording saved by --acquire); 2 refused input (bad arguments, a FILE that cannot be "
-    "opened, a refused frame, range or step).",
+    "Exit codes: 0 done; 1 the output could not be written (the PDF, the CSV, the picture, the "
+    "archive, or no recording saved by --acquire); 2 refused input (bad arguments, a FILE that "
+    "cannot be opened, a refused frame, range or step, a recording the archive refuses, a "
+    "recorder it holds no reading of).",
     "Port COMn is the device in ZURVAL_COMn (ZURVAL_COM0 to ZURVAL_COM14) when that is set, "
     "else COM1-4 are /dev/ttyS0-3, COM5-9 /dev/ttyUSB0-4 and COM10-14 /dev/ttyACM0-4.",
 };
@@ -212,16 +237,21 @@ std::optional<CommandCall> parseCommandLine(const QStringList& words, QString* e
     const Command* command = &kCommands.front();
     QStringList rest = words;
     if (!words.isEmpty() && words.first().startsWith(u'-')) {
-        const auto named = std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) {
-            return !c.syntax.name.isEmpty() &&
-                   (words.first() == c.syntax.name || words.first() == c.alias);
-        });
-        if (named == kCommands.end()) {
+        auto named = [](const QString& word) {
+            return std::find_if(kCommands.begin(), kCommands.end(), [&word](const Command& c) {
+                return !c.syntax.name.isEmpty() && (word == c.syntax.name || word == c.alias);
+            });
+        };
+        // A command's options may come before its name too: zurval --archive-db DB --archive.
+        qsizetype at = 0;
+        while (at < words.size() && named(words[at]) == kCommands.end())
+            ++at;
+        if (at == words.size() || (at > 0 && !words.first().startsWith(QLatin1String("--")))) {
             *error = QStringLiteral("unknown command %1").arg(words.first());
             return std::nullopt;
         }
-        command = &*named;
-        rest.removeFirst();
+        command = &*named(words[at]);
+        rest = words.mid(at + 1) + words.mid(0, at);
     }
     std::optional<CommandArguments> arguments = parseArguments(command->syntax, rest, error);
     if (!arguments)
@@ -251,10 +281,11 @@ QString helpText() {
     QString text;
     for (const Command& c : kCommands) {
         // Further lines of a usage line up after the command's name.
-        QString lead = text.isEmpty() ? "usage: zurval " : "       zurval ";
+        const QString first = text.isEmpty() ? "usage: zurval " : "       zurval ";
+        QString lead = first;
         for (const QString& line : c.usage) {
             text += lead + line + '\n';
-            lead = QString(lead.size() + c.syntax.name.size() + 1, ' ');
+            lead = QString(first.size() + c.syntax.name.size() + 1, ' ');
         }
     }
     for (const Command& c : kCommands) {
