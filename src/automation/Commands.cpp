@@ -165,23 +165,31 @@ const std::vector<Command> kCommands{
          return runSummaryCommand(arguments, out);
      }},
     {{"--archive",
-      {"add|list|crane", "FILE|DIR|RECORDER_NUMBER"},
+      {"add|list|crane|get", "FILE|DIR|RECORDER_NUMBER|SHA256"},
       1,
       {{"--archive-db", "DB",
-        "the archive: postgresql://USER[:PASSWORD]@HOST[:PORT]/DB for a server, else an "
-        "SQLite file ($XDG_DATA_HOME/zurval/archive.sqlite when left out); may also stand "
-        "before --archive"},
+        "the archive: an SQLite file ($XDG_DATA_HOME/zurval/archive.sqlite when left out), "
+        "or postgresql://[USER@]HOST[:PORT]/DB[?KEYWORD=VALUE&...] for a server, every "
+        "libpq connection keyword passed on (sslmode, sslrootcert, service, ...); its "
+        "password comes from ~/.pgpass, PGPASSFILE, PGPASSWORD or a service file, and is "
+        "never printed; may also stand before --archive"},
        {"--csv", "OUT.csv", "list and crane: write CSV into OUT.csv instead of JSON on stdout"},
+       {"--out", "FILE.vrl", "get: where the recording is written"},
        kCsvStyleOption},
       true},
      "",
      {"--archive add FILE|DIR...", "list [--csv OUT.csv [--csv-style comma|point]]",
-      "crane RECORDER_NUMBER [--csv OUT.csv [--csv-style comma|point]]", "[--archive-db DB]"},
-     "the fleet archive. add: store each intact recording and every *.vrl under each DIR "
-     "once, and print {\"added\": N, \"known\": N, \"refused\": [{\"path\": ..., "
-     "\"reason\": ...}]} (exit code 2 when one was refused); list: one row per crane and "
-     "recorder with its newest reading, the new overloads above 125 % and the forecast of its "
-     "expert examination; crane: the readings of one recorder",
+      "crane RECORDER_NUMBER [--csv OUT.csv [--csv-style comma|point]]",
+      "get SHA256 --out FILE.vrl", "[--archive-db DB]"},
+     "the fleet archive. add: store each intact recording, its file included, and every *.vrl "
+     "under each DIR once, and print {\"added\": N, \"known\": N, \"refused\": [{\"path\": "
+     "..., \"reason\": ...}], \"created\": BOOL} (exit code 2 when one was refused); only "
+     "add makes a new archive, and says so on stderr; list: one row per crane and recorder "
+     "with its newest dated reading, the new overloads above 125 % and the forecast of its "
+     "expert examination; crane: the readings of one recorder, each with its \"sha256\"; "
+     "get: the recording of that reading byte for byte as it was added. list, crane and get "
+     "only read, and refuse a missing archive; a database that is no archive of this program "
+     "is refused and left as it was",
      AppKind::Core,
      [](const CommandArguments& arguments) {
          QTextStream out(stdout);

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "FleetReadings.h"
 #include "core/archive/ArchiveTexts.h"
+#include "core/archive/FleetArchive.h"
 #include "widgets/archive/ArchiveMenu.h"
 #include "widgets/archive/CraneChart.h"
 #include "widgets/archive/FleetArchiveWindow.h"
@@ -28,7 +29,12 @@ const Reading kOther = {"КБМ-401П", 7, "РП-0002", 4, 5000, 40000, {}, 300,
 
 // A main window whose archive is an SQLite file of the test's own.
 struct ArchiveWindow : WindowFixture {
-    void SetUp() override { window->archive().useLocation(dir.filePath("archive.sqlite")); }
+    void SetUp() override {
+        ArchiveOpening opening;
+        ASSERT_TRUE(
+            FleetArchive::open(dir.filePath("archive.sqlite"), ArchiveAccess::Create, &opening));
+        window->archive().useLocation(dir.filePath("archive.sqlite"));
+    }
 
     QString folderOfReadings() {
         const QString folder = dir.filePath(QStringLiteral("краны"));
@@ -143,7 +149,7 @@ TEST_F(ArchiveWindow, DoubleClickShowsTheCranesReadingsAndItsForecastChart) {
     EXPECT_TRUE(fleet->craneWindow()->isVisible());
     EXPECT_EQ(find<QTableWidget>("Grid_CraneReadings")->rowCount(), 3);
     const FleetRow& crane = fleet->rows().front();
-    ASSERT_EQ(crane.crane.craneNumber, "101");
+    ASSERT_EQ(crane.crane.craneNumber, 101);
     const QJsonObject chart = fleet->craneWindow()->chart()->describeState();
     EXPECT_EQ(chart["points"].toArray(),
               QJsonArray({QJsonArray{"10.01.2026", 20000}, QJsonArray{"11.03.2026", 30000},
@@ -195,11 +201,45 @@ TEST_F(ArchiveWindow, AnArchiveThatCannotBeOpenedIsToldAndNotUsed) {
     window->archive().useLocation(unusable);
     click("Menu_Fleet");
     EXPECT_EQ(window->archive().fleetWindow(), nullptr);
-    ASSERT_EQ(prompts.shown().size(), 2u);
-    for (const ScriptedPrompts::Shown& told : prompts.shown()) {
-        EXPECT_EQ(told.kind, ScriptedPrompts::Kind::Error);
-        EXPECT_TRUE(told.text.startsWith(QStringLiteral("Архив ") + unusable)) << told.text;
+    // Each time asked whether to make one there, then told it cannot be made.
+    ASSERT_EQ(prompts.shown().size(), 4u);
+    for (std::size_t k : {1u, 3u}) {
+        EXPECT_EQ(prompts.shown()[k].kind, ScriptedPrompts::Kind::Error);
+        EXPECT_TRUE(prompts.shown()[k].text.startsWith(QStringLiteral("Архив ") + unusable))
+            << prompts.shown()[k].text;
     }
+}
+
+TEST_F(ArchiveWindow, MakesAnArchiveWhereThereIsNoneOnlyWhenTheUserSaysSo) {
+    const QString elsewhere = dir.filePath("новый.sqlite");
+    window->archive().useLocation(elsewhere);
+    prompts.queueAnswer(false);
+    click("Menu_Fleet");
+    EXPECT_EQ(prompts.shown().at(0).kind, ScriptedPrompts::Kind::Confirm);
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    click("Menu_Fleet");
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+    EXPECT_NE(window->archive().fleetWindow(), nullptr);
+}
+
+TEST_F(ArchiveWindow, KeepsNoPasswordInTheSettingsAndShowsNone) {
+    const QString settingsFile = dir.filePath("zurval.ini");
+    {
+        QSettings old(settingsFile, QSettings::IniFormat);
+        old.setValue("archive/location", "postgresql://engineer:s3cret@depot/zurval");
+    }
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    window->useSettings(&settings);
+    EXPECT_EQ(window->archive().location(), "postgresql://engineer@depot/zurval");
+    // A password typed serves this run: the archive is an SQLite file here, so none is used.
+    answerLocationDialog(dir.filePath("archive.sqlite"));
+    find<QAction>("Menu_ArchiveDb")->trigger();
+    settings.sync();
+    window->useSettings(nullptr);
+    QFile kept(settingsFile);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(kept.readAll().contains("s3cret"));
 }
 
 } // namespace

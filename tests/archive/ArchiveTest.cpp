@@ -1,6 +1,7 @@
 #include "FleetReadings.h"
 #include "automation/ArchiveCommands.h"
 #include "core/archive/ArchiveDatabase.h"
+#include "core/archive/ArchiveRecording.h"
 #include "core/archive/ArchiveTexts.h"
 #include "core/archive/FleetArchive.h"
 
@@ -11,11 +12,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <limits>
+#include <unistd.h>
 
 using namespace zurval;
 using namespace zurval::testing;
@@ -48,32 +54,57 @@ RecordingBuilder withDates(RecordingBuilder b) {
 
 enum class Backend { SQLite, PostgreSQL };
 
-// A postgresql:// address of the same server, for another database.
-QString onDatabase(const QString& server, const QString& database) {
+// The address of the same server for another database, user or libpq keywords.
+QString address(const QString& server, const QString& database, const QString& user = {},
+                const QList<std::pair<QString, QString>>& keywords = {}) {
     QUrl url(server);
     url.setPath(QLatin1Char('/') + database);
+    if (!user.isEmpty())
+        url.setUserName(user);
+    QUrlQuery query(url);
+    for (const auto& [key, value] : keywords)
+        query.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    url.setQuery(query);
     return url.toString();
 }
 
-// What the archive's tables hold.
+// A statement run as the server's own user (or the file's owner); false when it fails.
+bool run(const QString& location, const QString& statement, QString* error = nullptr) {
+    QString ignored;
+    error = error ? error : &ignored;
+    ArchiveConnection c(*parseArchiveLocation(location, {}, error), true);
+    QSqlQuery q(c.db());
+    if (c.open(error) && q.exec(statement))
+        return true;
+    *error = sqlErrorText(q.lastError());
+    return false;
+}
+
+// The first value of a query; -1 when it fails.
 long long count(const QString& location, const QString& sql) {
     QString error;
-    const std::optional<ArchiveLocation> where = parseArchiveLocation(location, {}, &error);
-    ArchiveConnection c(*where);
+    ArchiveConnection c(*parseArchiveLocation(location, {}, &error), false);
     QSqlQuery q(c.db());
     if (!c.open(&error) || !q.exec(sql) || !q.next())
         return -1;
     return q.value(0).toLongLong();
 }
 
-bool onServer(const QString& server, const QString& statement) {
+QString text(const QString& location, const QString& sql) {
     QString error;
-    ArchiveConnection c(*parseArchiveLocation(server, {}, &error));
+    ArchiveConnection c(*parseArchiveLocation(location, {}, &error), false);
     QSqlQuery q(c.db());
-    return c.open(&error) && q.exec(statement);
+    if (!c.open(&error) || !q.exec(sql) || !q.next())
+        return {};
+    return q.value(0).toString();
 }
 
-// Every test on an empty archive of its own: an SQLite file, or a database of the server
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every test on an empty database of its own: an SQLite file, or a database of the server
 // that ZURVAL_TEST_POSTGRES names (scripts/with-postgres.sh starts one).
 class Archive : public ::testing::TestWithParam<Backend> {
 protected:
@@ -86,23 +117,37 @@ protected:
         server = qEnvironmentVariable("ZURVAL_TEST_POSTGRES");
         if (server.isEmpty())
             GTEST_SKIP() << "ZURVAL_TEST_POSTGRES is not set (scripts/with-postgres.sh sets it)";
-        static int made = 0;
-        database =
-            QStringLiteral("zurval_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        ASSERT_TRUE(onServer(server, QStringLiteral("CREATE DATABASE ") + database));
-        location = onDatabase(server, database);
+        database = unique(QStringLiteral("zurval_test"));
+        ASSERT_TRUE(run(server, QStringLiteral("CREATE DATABASE ") + database));
+        location = address(server, database);
     }
     void TearDown() override {
         if (!database.isEmpty()) {
-            EXPECT_TRUE(
-                onServer(server, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database)));
+            EXPECT_TRUE(run(server, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database)));
         }
+        for (const QString& role : roles)
+            EXPECT_TRUE(run(server, QStringLiteral("DROP ROLE ") + role));
+    }
+    bool sqlite() const { return GetParam() == Backend::SQLite; }
+    static QString unique(const QString& name) {
+        static int made = 0;
+        return QStringLiteral("%1_%2_%3")
+            .arg(name)
+            .arg(QCoreApplication::applicationPid())
+            .arg(++made);
+    }
+    QString role(const QString& name, const QString& options = {}) {
+        const QString r = unique(name);
+        EXPECT_TRUE(run(server, QStringLiteral("CREATE ROLE %1 LOGIN %2").arg(r, options)));
+        roles << r;
+        return r;
     }
 
-    std::unique_ptr<FleetArchive> open() {
-        QString error;
-        std::unique_ptr<FleetArchive> archive = FleetArchive::open(location, &error);
-        EXPECT_TRUE(archive) << error.toStdString();
+    std::unique_ptr<FleetArchive> open(ArchiveAccess access = ArchiveAccess::Create,
+                                       const QString& where = {}) {
+        ArchiveOpening opening;
+        auto archive = FleetArchive::open(where.isEmpty() ? location : where, access, &opening);
+        EXPECT_TRUE(archive) << opening.error.toStdString();
         return archive;
     }
     QString write(const RecordingBuilder& b, const QString& name) {
@@ -117,6 +162,7 @@ protected:
     QString location;
     QString server;
     QString database;
+    QStringList roles;
 };
 
 std::vector<std::optional<int>> newHeavy(const std::vector<StoredReading>& readings) {
@@ -126,9 +172,63 @@ std::vector<std::optional<int>> newHeavy(const std::vector<StoredReading>& readi
     return n;
 }
 
+// The tables an archive had before it carried its mark, as the first version made them.
+QStringList firstSchema(bool server) {
+    const QString id = server ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY";
+    const QString bytes = server ? "BYTEA" : "BLOB";
+    QString cycles;
+    for (int k = 1; k <= kLoadRangeCount; ++k)
+        cycles += QStringLiteral("cycles_%1 BIGINT NOT NULL, ").arg(k, 2, 10, QChar('0'));
+    return {
+        "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+        "INSERT INTO schema_version (version) VALUES (1)",
+        QStringLiteral("CREATE TABLE cranes (id %1, crane_model TEXT NOT NULL, crane_number TEXT "
+                       "NOT NULL, recorder_number TEXT NOT NULL, last_reading_id BIGINT, "
+                       "UNIQUE (crane_model, crane_number, recorder_number))")
+            .arg(id),
+        QStringLiteral("CREATE TABLE readings (id %1, crane_id BIGINT NOT NULL REFERENCES cranes "
+                       "(id), image_sha256 TEXT NOT NULL UNIQUE, path TEXT NOT NULL, "
+                       "reading_date TEXT, reading_date_source TEXT NOT NULL, reading_date_typed "
+                       "TEXT NOT NULL, operator_name TEXT NOT NULL, operator_certificate TEXT NOT "
+                       "NULL, operator_organisation TEXT NOT NULL, date_installed TEXT, "
+                       "motor_minutes BIGINT NOT NULL, seconds_ls BIGINT NOT NULL, seconds_ln "
+                       "BIGINT NOT NULL, seconds_r BIGINT NOT NULL, seconds_s BIGINT NOT NULL, "
+                       "seconds_ga BIGINT NOT NULL, %2characteristic_number DOUBLE PRECISION NOT "
+                       "NULL, normative_characteristic_number INTEGER NOT NULL, class_u INTEGER "
+                       "NOT NULL, load_spectrum_factor DOUBLE PRECISION NOT NULL, class_q INTEGER "
+                       "NOT NULL, group_current INTEGER NOT NULL, group_normative INTEGER NOT "
+                       "NULL, overload_ring %3 NOT NULL, new_heavy_overloads INTEGER)")
+            .arg(id, cycles, bytes),
+        "CREATE INDEX readings_by_crane ON readings (crane_id)",
+        QStringLiteral("CREATE TABLE overloads (id %1, recorder_number TEXT NOT NULL, fingerprint "
+                       "BIGINT NOT NULL, load_percent INTEGER NOT NULL, radius DOUBLE PRECISION "
+                       "NOT NULL, rated_load DOUBLE PRECISION NOT NULL, overload_date TEXT, "
+                       "date_bytes TEXT NOT NULL, UNIQUE (recorder_number, fingerprint))")
+            .arg(id),
+        "INSERT INTO cranes (crane_model, crane_number, recorder_number, last_reading_id) VALUES "
+        "('КБ-403', '101', 'РП-0001', 2)",
+    };
+}
+
+// A reading as the first version stored it.
+QString firstReading(int id, const QString& sha256, const QString& path, const QString& date,
+                     const QString& number) {
+    QString cycles;
+    for (int k = 1; k <= kLoadRangeCount; ++k)
+        cycles += QStringLiteral("0, ");
+    return QStringLiteral("INSERT INTO readings VALUES (%1, 1, '%2', '%3', '%4', 'operator', '', "
+                          "'Оператор', '', '', NULL, %5, 0, 0, 0, 0, 0, %6%7, 63000, 0, 0, 1, 4, "
+                          "4, '', NULL)")
+        .arg(id)
+        .arg(sha256, path, date)
+        .arg(id * 1000)
+        .arg(cycles)
+        .arg(number);
+}
+
 } // namespace
 
-TEST_P(Archive, AddsEachIntactReadingOnceAndRefusesTheRestWithNothingOfThemStored) {
+TEST_P(Archive, AddsEachIntactReadingOnceWithItsFileAndRefusesTheRestWithNothingOfThemStored) {
     const std::unique_ptr<FleetArchive> archive = open();
     ASSERT_TRUE(archive);
     const QString january = write(reading(kJanuary), "парк/январь.vrl");
@@ -141,8 +241,8 @@ TEST_P(Archive, AddsEachIntactReadingOnceAndRefusesTheRestWithNothingOfThemStore
     notes.write("Кран 101: заменить канат\n");
     notes.close();
 
-    ArchiveAdding adding(*archive, {dir.filePath("парк")});
-    adding.run(2);
+    ArchiveAdding adding(*archive, {dir.filePath("парк")}, 2);
+    adding.run();
     EXPECT_EQ(adding.total(), 4);
     EXPECT_EQ(adding.done(), 4);
     const AddResult& first = adding.result();
@@ -153,75 +253,379 @@ TEST_P(Archive, AddsEachIntactReadingOnceAndRefusesTheRestWithNothingOfThemStore
     EXPECT_EQ(first.refused[1].reason, "Ошибка контольной суммы рабочих циклов в Банке-1!");
     EXPECT_TRUE(first.error.isEmpty()) << first.error.toStdString();
 
-    // The same image under another name is known; the February ring repeats four records.
+    // The same memory under another name, with other operator texts, and with other device
+    // bytes after the image is one reading; the February ring repeats four records.
     QFile::copy(january, dir.filePath("копия.vrl"));
+    RecordingBuilder retyped = reading(kJanuary);
+    retyped.operatorBlock(QStringLiteral("Другой"), QStringLiteral("1"), QStringLiteral("2"),
+                          QStringLiteral("11.01.2026"));
+    RecordingBuilder moreDevice = reading(kJanuary);
+    moreDevice.raw(filemap::kStoredImageSum + 0x100, {1, 2, 3});
     const AddResult second =
         archive->add({dir.filePath("парк"), write(reading(kFebruary), "февраль.vrl"),
-                      dir.filePath("копия.vrl"), dir.filePath("нет.vrl")});
+                      dir.filePath("копия.vrl"), write(retyped, "другой оператор.vrl"),
+                      write(moreDevice, "другое устройство.vrl"), dir.filePath("нет.vrl")});
     EXPECT_EQ(second.added, 1);
-    EXPECT_EQ(second.known, 3);
+    EXPECT_EQ(second.known, 5);
     ASSERT_EQ(second.refused.size(), 3u);
     EXPECT_EQ(second.refused[0].reason, "нет такого файла или папки");
 
     EXPECT_EQ(rows("SELECT COUNT(*) FROM readings"), 3);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM recordings"), 3);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM cranes"), 1);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM overloads"), 6);
+
+    // The first file added is kept byte for byte, and given back after it is gone.
+    const QByteArray bytes = fileBytes(january);
+    ASSERT_TRUE(QFile::remove(january));
+    QString error;
+    EXPECT_EQ(archive->recording(imageSha256(bytes), &error), bytes) << error.toStdString();
+    EXPECT_FALSE(archive->recording(QByteArray(64, 'a'), &error));
 }
 
-TEST_P(Archive, ListsEachCraneWithItsNewestReadingWhatItAddedAndTheForecast) {
+TEST_P(Archive, ListsEachCraneWithItsNewestDatedReadingWhatItAddedAndTheForecast) {
     const std::unique_ptr<FleetArchive> archive = open();
     ASSERT_TRUE(archive);
+    // An undated reading with the most motor hours, one whose number is no number, and one
+    // overload of exactly 125 %, which is not above it.
+    Reading undated = kMarch;
+    undated.readingDate = "";
+    undated.motorMinutes = 9000;
+    undated.characteristicNumber = 9999;
+    Reading noNumber = kFebruary;
+    noNumber.characteristicNumber = std::numeric_limits<float>::quiet_NaN();
+    noNumber.overloadPercents = {110, 130, 125, 126};
+    noNumber.motorMinutes = 1700;
+    noNumber.readingDate = "20.02.2026";
     // February comes last but lies between the two: what March added is counted again.
-    ASSERT_EQ(archive
-                  ->add({write(reading(kMarch), "март.vrl"), write(reading(kJanuary), "январь.vrl"),
-                         write(withDates(reading(kOther)), "кмб.vrl"),
-                         write(reading(kUndated), "кс.vrl")})
-                  .added,
-              4);
+    const AddResult first = archive->add(
+        {write(reading(kMarch), "март.vrl"), write(reading(kJanuary), "январь.vrl"),
+         write(withDates(reading(kOther)), "кмб.vrl"), write(reading(kUndated), "кс.vrl"),
+         write(reading(undated), "без даты.vrl"), write(reading(noNumber), "не число.vrl")});
+    ASSERT_EQ(first.added, 6) << first.error.toStdString();
     ASSERT_EQ(archive->add({write(reading(kFebruary), "февраль.vrl")}).added, 1);
 
     const std::optional<std::vector<FleetRow>> fleet = archive->fleet();
     ASSERT_TRUE(fleet);
     ASSERT_EQ(fleet->size(), 3u);
     const FleetRow& crane = (*fleet)[0];
-    EXPECT_EQ(crane.crane.craneModel, "КБ-403");
-    EXPECT_EQ(crane.readingCount, 3);
-    EXPECT_EQ(crane.last.readingDate, QDate(2026, 3, 11));
-    EXPECT_EQ(crane.last.newHeavyOverloads, 2);
-    // 1000 more every 30 days from 1000 on 10 January; A4's norm is 63000.
+    EXPECT_EQ(crane.crane, (CraneKey{"КБ-403", 101, "РП-0001"}));
+    EXPECT_EQ(crane.readingCount, 5);
+    ASSERT_TRUE(crane.last);
+    EXPECT_EQ(crane.last->readingDate, QDate(2026, 3, 11));
+    EXPECT_EQ(crane.last->characteristicNumber, 3000);
+    // 1000 more every 30 days from 1000 on 10 January, the reading of no number left out;
+    // A4's norm is 63000.
     EXPECT_EQ(crane.forecast.kind, ForecastKind::Date);
     EXPECT_EQ(crane.forecast.date, QDate(2026, 1, 10).addDays(1860));
 
-    const StoredReading& other = (*fleet)[1].last;
-    EXPECT_EQ(other.readingDateSource, ReadingDateSource::NewestFrame);
-    EXPECT_EQ(other.readingDate, QDate(2026, 2, 5));
-    EXPECT_TRUE((*fleet)[1].forecast.singleReading);
-    EXPECT_EQ((*fleet)[1].forecast.kind, ForecastKind::Date);
-    EXPECT_EQ((*fleet)[2].last.readingDateSource, ReadingDateSource::None);
+    const FleetRow& other = (*fleet)[1];
+    EXPECT_EQ(other.last->readingDateSource, ReadingDateSource::NewestFrame);
+    EXPECT_EQ(other.last->readingDate, QDate(2026, 2, 5));
+    EXPECT_EQ(other.dateInstalled, QDate(2025, 1, 15));
+    EXPECT_TRUE(other.forecast.singleReading);
+    EXPECT_EQ(other.forecast.kind, ForecastKind::Date);
+    // No dated reading: listed, without values and forecast.
+    EXPECT_FALSE((*fleet)[2].last);
+    EXPECT_EQ((*fleet)[2].readingCount, 1);
     EXPECT_EQ((*fleet)[2].forecast.kind, ForecastKind::NoData);
+    EXPECT_EQ(fleetCells((*fleet)[2])[0].text, "КС-55713");
+    EXPECT_EQ(fleetCells((*fleet)[2])[3].text, "");
 
     const std::optional<std::vector<StoredReading>> readings = archive->readings(crane.crane);
     ASSERT_TRUE(readings);
-    EXPECT_EQ(newHeavy(*readings), (std::vector<std::optional<int>>{std::nullopt, 1, 2}));
-    EXPECT_EQ((*readings)[1].readingDateSource, ReadingDateSource::OperatorBlock);
-    EXPECT_EQ(archive->recorderReadings(" РП-0001 ")->size(), 3u);
+    ASSERT_EQ(readings->size(), 5u);
+    // The reading of 20 February goes on from no earlier ring: 130 and 126 are above 125 %,
+    // 125 is not; March goes on from no ring of it either; the undated one repeats March.
+    EXPECT_EQ(newHeavy(*readings), (std::vector<std::optional<int>>{std::nullopt, 1, 2, 4, 0}));
+    EXPECT_FALSE((*readings)[2].characteristicNumber);
+    EXPECT_EQ(readingCells((*readings)[2])[10].text, "недостоверно");
+    EXPECT_FALSE((*readings)[4].readingDate.isValid());
+    EXPECT_EQ(archive->recorderReadings(" РП-0001 ")->size(), 5u);
 }
 
-TEST_P(Archive, UpgradesAnOlderSchemaAndRefusesOneNewerThanItKnows) {
-    ASSERT_TRUE(open());
-    std::vector<SchemaStep> steps = archiveSchemaSteps();
-    steps.push_back({2, {"ALTER TABLE readings ADD COLUMN remark TEXT"}});
-    QString error;
-    ArchiveConnection c(*parseArchiveLocation(location, {}, &error));
-    ASSERT_TRUE(c.open(&error));
-    EXPECT_EQ(archiveSchemaVersion(c, &error), 1);
-    ASSERT_TRUE(upgradeArchiveSchema(c, steps, &error)) << error.toStdString();
-    ASSERT_TRUE(upgradeArchiveSchema(c, steps, &error)) << error.toStdString();
-    EXPECT_EQ(archiveSchemaVersion(c, &error), 2);
-    EXPECT_EQ(rows("SELECT COUNT(remark) FROM readings"), 0);
+TEST_P(Archive, BringsAnArchiveOfTheFirstSchemaUpToDateKeepingTheRecordingsStillFound) {
+    const QString kept = write(reading(kJanuary), "январь.vrl");
+    const QString sha = QString::fromLatin1(imageSha256(fileBytes(kept)));
+    QStringList statements = firstSchema(!sqlite());
+    // A server took NaN where SQLite refused the reading.
+    statements << firstReading(1, sha, kept, "2026-01-10", "1000")
+               << firstReading(2, QString(64, 'b'), dir.filePath("ушёл.vrl"), "2026-02-09",
+                               sqlite() ? "2000" : "'NaN'");
+    if (sqlite())
+        statements.prepend("PRAGMA journal_mode=WAL");
+    // The first version made its tables wherever the search_path led: public.
+    const QString made =
+        sqlite() ? location : address(server, database, {}, {{"options", "-csearch_path=public"}});
+    for (const QString& s : statements)
+        ASSERT_TRUE(run(made, s)) << s.toStdString();
 
-    EXPECT_FALSE(FleetArchive::open(location, &error));
-    EXPECT_EQ(error, "the archive has schema version 2; this program knows up to 1");
+    ArchiveOpening opening;
+    EXPECT_FALSE(FleetArchive::open(location, ArchiveAccess::Read, &opening));
+    EXPECT_EQ(opening.problem, ArchiveProblem::NotOurs);
+    const std::unique_ptr<FleetArchive> archive = open(ArchiveAccess::Write);
+    ASSERT_TRUE(archive);
+    const std::optional<std::vector<StoredReading>> readings =
+        archive->readings({"КБ-403", 101, "РП-0001"});
+    ASSERT_TRUE(readings);
+    ASSERT_EQ(readings->size(), 2u);
+    EXPECT_TRUE((*readings)[0].recordingKept);
+    EXPECT_FALSE((*readings)[1].recordingKept);
+    if (!sqlite()) {
+        EXPECT_FALSE((*readings)[1].characteristicNumber);
+    }
+    QString error;
+    EXPECT_EQ(archive->recording(sha.toLatin1(), &error), fileBytes(kept));
+    EXPECT_FALSE(archive->recording(QByteArray(64, 'b'), &error));
+    EXPECT_EQ(error,
+              "the archive keeps only the path of that reading: " + dir.filePath("ушёл.vrl"));
+    if (sqlite()) { // with the rollback journal a reader writes nothing
+        EXPECT_EQ(text(location, "PRAGMA journal_mode"), "delete");
+    }
+    EXPECT_TRUE(open(ArchiveAccess::Read));
+
+    ASSERT_TRUE(run(location, "UPDATE zurval_archive SET version = 3"));
+    EXPECT_FALSE(FleetArchive::open(location, ArchiveAccess::Write, &opening));
+    EXPECT_EQ(opening.error, "the archive has schema version 3; this program knows up to 2");
+}
+
+TEST_P(Archive, LeavesADatabaseOfAnotherProgramAsItWas) {
+    // Another program's tables, one of them named as the first schema named its own.
+    QString where = location;
+    if (!sqlite())
+        where = address(server, database, {}, {{"options", "-csearch_path=public"}});
+    for (const char* s :
+         {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+          "INSERT INTO schema_version (version) VALUES (7)", "CREATE TABLE notes (text TEXT)"})
+        ASSERT_TRUE(run(where, s));
+    const QByteArray before = sqlite() ? fileBytes(location) : QByteArray();
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+
+    // Where an archive would go on a server whose search_path nobody set, and in public.
+    for (const QString& db : sqlite() ? QStringList{location} : QStringList{location, where}) {
+        for (const QStringList& command :
+             {QStringList{"add", write(reading(kJanuary), "январь.vrl")}, QStringList{"list"},
+              QStringList{"crane", "РП-0001"}}) {
+            QString printed;
+            QTextStream out(&printed);
+            EXPECT_EQ(runArchiveCommand({command, {{"--archive-db", db}}, {}}, out), 2)
+                << command.first().toStdString();
+        }
+    }
+    if (sqlite()) {
+        EXPECT_EQ(fileBytes(location), before);
+        files << "январь.vrl";
+        files.sort();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+    } else {
+        EXPECT_EQ(count(where, "SELECT COUNT(*) FROM pg_namespace WHERE nspname = 'zurval'"), 0);
+        EXPECT_EQ(count(where, "SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'"), 2);
+        EXPECT_EQ(count(where, "SELECT version FROM schema_version"), 7);
+    }
+}
+
+TEST_P(Archive, OpensAgainInTheSchemaOfTheSearchPathAndServesARoleThatMayOnlyRead) {
+    if (sqlite())
+        GTEST_SKIP() << "a server's roles and schemas";
+    for (const QString schema : {"public", "depot"}) {
+        if (schema != "public") {
+            ASSERT_TRUE(run(location, "CREATE SCHEMA " + schema));
+        }
+        const QString owner =
+            address(server, database, {}, {{"options", "-csearch_path=" + schema}});
+        for (int time = 0; time < 2; ++time)
+            ASSERT_TRUE(open(ArchiveAccess::Create, owner));
+        ASSERT_EQ(open(ArchiveAccess::Write, owner)
+                      ->add({write(reading(kJanuary), schema + "/январь.vrl")})
+                      .added,
+                  1);
+        EXPECT_EQ(
+            count(owner, "SELECT COUNT(*) FROM pg_tables WHERE schemaname = '" + schema + "'"), 5);
+
+        const QString reader = role("reader");
+        for (const QString& grant :
+             {"GRANT USAGE ON SCHEMA " + schema + " TO " + reader,
+              "GRANT SELECT ON ALL TABLES IN SCHEMA " + schema + " TO " + reader,
+              QStringLiteral("ALTER ROLE %1 IN DATABASE %2 SET search_path = %3")
+                  .arg(reader, database, schema)})
+            ASSERT_TRUE(run(location, grant)) << grant.toStdString();
+        const QString asReader = address(server, database, reader);
+        const std::unique_ptr<FleetArchive> archive = open(ArchiveAccess::Read, asReader);
+        ASSERT_TRUE(archive);
+        EXPECT_EQ(archive->fleet()->size(), 1u) << schema.toStdString();
+        QString error;
+        EXPECT_TRUE(archive->recording(archive->fleet()->front().last->imageSha256, &error))
+            << error.toStdString();
+        const AddResult refused =
+            archive->add({write(reading(kFebruary), schema + "/февраль.vrl")});
+        EXPECT_EQ(refused.added, 0);
+        EXPECT_TRUE(refused.error.startsWith("permission denied")) << refused.error.toStdString();
+        ASSERT_TRUE(
+            run(location, "REVOKE ALL ON ALL TABLES IN SCHEMA " + schema + " FROM " + reader));
+        ASSERT_TRUE(run(location, "REVOKE ALL ON SCHEMA " + schema + " FROM " + reader));
+        ASSERT_TRUE(run(location, QStringLiteral("ALTER ROLE %1 IN DATABASE %2 RESET search_path")
+                                      .arg(reader, database)));
+    }
+}
+
+// The throwaway server's TCP listener, which takes TLS connections only, and its certificate.
+struct Tls : ::testing::Test {
+    void SetUp() override {
+        tcp = qEnvironmentVariable("ZURVAL_TEST_POSTGRES_TCP");
+        certificate = qEnvironmentVariable("ZURVAL_TEST_POSTGRES_CA");
+        if (tcp.isEmpty() || certificate.isEmpty())
+            GTEST_SKIP()
+                << "ZURVAL_TEST_POSTGRES_TCP is not set (scripts/with-postgres.sh sets it)";
+    }
+    QString tcp;
+    QString certificate;
+    QTemporaryDir dir;
+};
+
+TEST_F(Tls, EveryLibpqKeywordOfTheAddressReachesTheConnection) {
+    QFile wrong(dir.filePath("other.crt"));
+    ASSERT_TRUE(wrong.open(QIODevice::WriteOnly));
+    wrong.write("-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n");
+    wrong.close();
+    const struct {
+        QList<std::pair<QString, QString>> keywords;
+        bool connects;
+    } cases[] = {
+        {{{"sslmode", "require"}}, true},
+        {{{"sslmode", "verify-full"}, {"sslrootcert", certificate}}, true},
+        {{{"sslmode", "verify-full"}, {"sslrootcert", dir.filePath("other.crt")}}, false},
+        {{{"sslmode", "disable"}}, false}, // the server refuses a connection without TLS
+        {{{"sslmode", "require"}, {"application_name", "zurval test"}, {"connect_timeout", "5"}},
+         true},
+    };
+    for (const auto& c : cases) {
+        const QString where = address(tcp, "postgres", {}, c.keywords);
+        QString error;
+        ArchiveConnection connection(*parseArchiveLocation(where, {}, &error), false);
+        EXPECT_EQ(connection.open(&error), c.connects)
+            << where.toStdString() << ": " << error.toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(
+        parseArchiveLocation(address(tcp, "postgres", {}, {{"sslmod", "require"}}), {}, &error));
+    EXPECT_EQ(error, "unknown connection keyword sslmod");
+    EXPECT_EQ(text(address(tcp, "postgres", {},
+                           {{"sslmode", "require"}, {"application_name", "zurval test"}}),
+                   "SELECT current_setting('application_name')"),
+              "zurval test");
+}
+
+TEST_F(Tls, APasswordComesFromLibpqsOwnSourcesAndIsNeverPrinted) {
+    const QString server = qEnvironmentVariable("ZURVAL_TEST_POSTGRES");
+    const QString engineer = QStringLiteral("engineer_%1").arg(QCoreApplication::applicationPid());
+    const QString secret = QStringLiteral("s3cret-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(
+        run(server, QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(engineer, secret)));
+    const QUrl tcpUrl(tcp);
+    QFile passfile(dir.filePath("pgpass"));
+    ASSERT_TRUE(passfile.open(QIODevice::WriteOnly));
+    passfile.write(QStringLiteral("%1:%2:*:%3:%4\n")
+                       .arg(tcpUrl.host())
+                       .arg(tcpUrl.port())
+                       .arg(engineer, secret)
+                       .toUtf8());
+    passfile.close();
+    passfile.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString bare = address(tcp, "postgres", engineer, {{"sslmode", "require"}});
+    QUrl withSecret(bare);
+    withSecret.setPassword(secret + "x"); // a wrong one, so that the command fails
+    const struct {
+        QString db;
+        QStringList environment;
+        int exitCode;
+    } cases[] = {
+        {bare, {"PGPASSFILE=" + passfile.fileName()}, 2},
+        {bare, {"PGPASSWORD=" + secret, "PGPASSFILE=/nonexistent"}, 2},
+        {bare, {"PGPASSFILE=/nonexistent"}, 1},
+        {withSecret.toString(), {"PGPASSFILE=/nonexistent"}, 1},
+        {bare + "&password=" + secret + "x", {"PGPASSFILE=/nonexistent"}, 1},
+    };
+    for (const auto& c : cases) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("PGPASSWORD");
+        for (const QString& e : c.environment)
+            environment.insert(e.section('=', 0, 0), e.section('=', 1));
+        program.setProcessEnvironment(environment);
+        // The archive holds nothing of that recorder yet: 2 once connected, 1 when refused.
+        program.start(ZURVAL_PROGRAM, {"--archive-db", c.db, "--archive", "crane", "РП-9"});
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QString stderrText = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitCode(), c.exitCode) << stderrText.toStdString();
+        EXPECT_FALSE(stderrText.contains(secret)) << stderrText.toStdString();
+    }
+    EXPECT_TRUE(run(server, "DROP ROLE " + engineer));
+}
+
+// The program as a user who may read the archive but not write it or its folder.
+TEST(ReadOnlyArchive, IsListedByAUserWhoMayNotWriteItAndAddingFailsOnce) {
+    if (::geteuid() != 0 || QStandardPaths::findExecutable("runuser").isEmpty())
+        GTEST_SKIP() << "needs root and runuser to run the program as nobody";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther));
+    const QString db = dir.filePath("archive.sqlite");
+    const QString recording = dir.filePath("январь.vrl");
+    ASSERT_TRUE(reading(kJanuary).write(recording));
+    ArchiveOpening opening;
+    ASSERT_EQ(FleetArchive::open(db, ArchiveAccess::Create, &opening)->add({recording}).added, 1);
+    const QString sha = QString::fromLatin1(imageSha256(fileBytes(recording)));
+    auto asNobody = [&](const QStringList& arguments, QString* stderrText = nullptr) {
+        QProcess program;
+        program.start("runuser", QStringList{"-u", "nobody", "--", ZURVAL_PROGRAM, "--archive-db",
+                                             db, "--archive"} +
+                                     arguments);
+        EXPECT_TRUE(program.waitForFinished(60000));
+        if (stderrText)
+            *stderrText = QString::fromUtf8(program.readAllStandardError());
+        return program.exitCode();
+    };
+    QString told;
+    EXPECT_EQ(asNobody({"list"}, &told), 0) << told.toStdString();
+    EXPECT_EQ(asNobody({"crane", "РП-0001"}, &told), 0) << told.toStdString();
+    QTemporaryDir anyone;
+    ASSERT_TRUE(QFile::setPermissions(anyone.path(), QFileDevice::Permissions(0x7777)));
+    EXPECT_EQ(asNobody({"get", sha, "--out", anyone.filePath("back.vrl")}, &told), 0)
+        << told.toStdString();
+    EXPECT_EQ(fileBytes(anyone.filePath("back.vrl")), fileBytes(recording));
+    EXPECT_EQ(asNobody({"add", recording}, &told), 1);
+    EXPECT_EQ(told.count('\n'), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains("readonly database")) << told.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({"archive.sqlite", "январь.vrl"}));
+}
+
+TEST(ArchiveConnection, TriesAgainOnlyWhatAnotherProgramHeldUp) {
+    const ArchiveLocation sqliteFile;
+    ArchiveLocation server;
+    server.server = true;
+    const struct {
+        const ArchiveLocation* location;
+        const char* code;
+        bool again;
+    } cases[] = {
+        {&sqliteFile, "5", true},   // SQLITE_BUSY
+        {&sqliteFile, "517", true}, // SQLITE_BUSY_SNAPSHOT
+        {&sqliteFile, "6", true},   // SQLITE_LOCKED
+        {&sqliteFile, "8", false},  // SQLITE_READONLY
+        {&sqliteFile, "14", false}, // SQLITE_CANTOPEN
+        {&server, "40P01", true},   // deadlock_detected
+        {&server, "40001", true},   // serialization_failure
+        {&server, "42501", false},  // insufficient_privilege
+        {&server, "23505", false},  // unique_violation
+    };
+    for (const auto& c : cases) {
+        ArchiveConnection connection(*c.location, true);
+        EXPECT_EQ(connection.transient(QSqlError({}, {}, QSqlError::StatementError, c.code)),
+                  c.again)
+            << c.code;
+    }
 }
 
 // The program itself, twice at once on one folder.
@@ -259,15 +663,18 @@ INSTANTIATE_TEST_SUITE_P(Databases, Archive,
                              return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
                          });
 
-TEST(ArchiveCommand, PrintsJsonOrWritesCsvAndEndsWithTheExitCodeOfEachOutcome) {
+TEST(ArchiveCommand, PrintsJsonOrWritesAFileAndEndsWithTheExitCodeOfEachOutcome) {
     QTemporaryDir dir;
     const QString db = dir.filePath("a.sqlite");
     const QString good = dir.filePath("январь.vrl");
     const QString bad = dir.filePath("плохой.vrl");
     ASSERT_TRUE(reading(kJanuary).write(good));
     ASSERT_TRUE(reading(kOther).resize(1000).write(bad));
+    const QString sha = QString::fromLatin1(imageSha256(fileBytes(good)));
     const QString csv = dir.filePath("out.csv");
+    const QString back = dir.filePath("back.vrl");
     const QString unwritable = dir.filePath("no/such/out.csv");
+    const QString mistyped = dir.filePath("arhive.sqlite");
     using Options = QMap<QString, QString>;
     const struct {
         QStringList positional;
@@ -275,8 +682,13 @@ TEST(ArchiveCommand, PrintsJsonOrWritesCsvAndEndsWithTheExitCodeOfEachOutcome) {
         int exitCode;
         QString printed; // the start of stdout
     } cases[] = {
-        {{"add", good}, {{"--archive-db", db}}, 0, "{\n    \"added\": 1,\n    \"known\": 0"},
-        {{"add", good, bad}, {{"--archive-db", db}}, 2, "{\n    \"added\": 0,\n    \"known\": 1"},
+        {{"list"}, {{"--archive-db", mistyped}}, 2, ""}, // refused, and nothing made
+        {{"get", sha}, {{"--archive-db", mistyped}, {"--out", back}}, 2, ""},
+        {{"add", good}, {{"--archive-db", db}}, 0, "{\n    \"added\": 1,\n    \"created\": true"},
+        {{"add", good, bad},
+         {{"--archive-db", db}},
+         2,
+         "{\n    \"added\": 0,\n    \"created\": false"},
         {{"list"},
          {{"--archive-db", db}},
          0,
@@ -285,10 +697,15 @@ TEST(ArchiveCommand, PrintsJsonOrWritesCsvAndEndsWithTheExitCodeOfEachOutcome) {
          {{"--archive-db", db}, {"--csv", csv}, {"--csv-style", "point"}},
          0,
          ""},
+        {{"get", sha.toUpper()}, {{"--archive-db", db}, {"--out", back}}, 0, ""},
+        {{"get", QString(64, 'c')}, {{"--archive-db", db}, {"--out", back}}, 2, ""},
+        {{"get", sha}, {{"--archive-db", db}}, 2, ""},
         {{"crane", "РП-0009"}, {{"--archive-db", db}}, 2, ""},
         {{"list"}, {{"--archive-db", db}, {"--csv", unwritable}}, 1, ""},
-        {{"list"}, {{"--archive-db", dir.filePath("no/such/a.sqlite")}}, 1, ""},
-        {{"list"}, {{"--archive-db", "postgresql://localhost/db"}}, 1, ""},
+        {{"list"}, {{"--archive-db", dir.filePath("no/such/a.sqlite")}}, 2, ""},
+        {{"add", good}, {{"--archive-db", dir.filePath("no/such/a.sqlite")}}, 1, ""},
+        {{"list"}, {{"--archive-db", "postgresql://localhost:1/db?connect_timeout=2"}}, 1, ""},
+        {{"list"}, {{"--archive-db", "postgresql://localhost/db?sslmod=require"}}, 1, ""},
         {{"list"}, {{"--archive-db", db}, {"--csv-style", "tab"}}, 2, ""},
         {{"list", "x"}, {{"--archive-db", db}}, 2, ""},
         {{"add"}, {{"--archive-db", db}}, 2, ""},
@@ -300,8 +717,10 @@ TEST(ArchiveCommand, PrintsJsonOrWritesCsvAndEndsWithTheExitCodeOfEachOutcome) {
         QTextStream out(&printed);
         EXPECT_EQ(runArchiveCommand({c.positional, c.options, {}}, out), c.exitCode)
             << c.positional.join(' ').toStdString();
-        EXPECT_EQ(printed.left(c.printed.size()), c.printed);
+        EXPECT_EQ(printed.left(c.printed.size()), c.printed) << printed.toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(mistyped));
+    EXPECT_EQ(fileBytes(back), fileBytes(good));
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
@@ -309,4 +728,20 @@ TEST(ArchiveCommand, PrintsJsonOrWritesCsvAndEndsWithTheExitCodeOfEachOutcome) {
     EXPECT_TRUE(lines[1].startsWith(
         "КБ-403,101,РП-0001,2026-01-10,оператор,Оператор,A4,A1,U0,Q1,1000.00,63000,16:40:00,,"))
         << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(",в архиве," + sha)) << lines[1].toStdString();
+}
+
+TEST(ArchiveLocation, IsShownAndKeptWithoutItsPassword) {
+    const struct {
+        QString given;
+        QString shown;
+    } cases[] = {
+        {"postgresql://engineer:s3cret@depot:5433/zurval?sslmode=verify-full",
+         "postgresql://engineer@depot:5433/zurval?sslmode=verify-full"},
+        {"postgresql://engineer@depot/zurval?password=s3cret&sslpassword=k3y&sslmode=require",
+         "postgresql://engineer@depot/zurval?sslmode=require"},
+        {"/home/engineer/archive.sqlite", "/home/engineer/archive.sqlite"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withoutPassword(c.given), c.shown);
 }
